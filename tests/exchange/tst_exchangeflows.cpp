@@ -1,7 +1,9 @@
 #include "document/exchange/questionmapping.h"
 #include "document/memorysheet.h"
+#include "document/qcmfile.h"
 #include "document/questionnairefile.h"
 #include "document/questionstore.h"
+#include "pictures/picturecontent.h"
 #include "platform/errorguard.h"
 #include "platform/scriptedfiledialogs.h"
 #include "platform/scriptedmessageboxes.h"
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void importAsksToSaveChangesFirst();
     void exportQuestions_data();
     void exportQuestions();
+    void exportNeverReplacesTheQuestionnaire();
+    void exportSaysWhichPicturesStayedOut();
 };
 
 namespace {
@@ -29,7 +33,8 @@ struct Flows
     ScriptedMessageBoxes boxes;
     ScriptedFileDialogs dialogs;
     QuestionStore store{sheet, boxes};
-    QuestionnaireFile file{store, boxes, dialogs};
+    PictureRegistry pictures;
+    QuestionnaireFile file{store, boxes, dialogs, [this](const QString &path) { return readPictureAsIs(pictures, path); }};
     QTemporaryDir dir;
     QString startFolder = QDir::currentPath();
 
@@ -82,7 +87,8 @@ void TestExchangeFlows::import()
     flows.dialogs.script(flows.write(QStringLiteral("questions.gift"), bytes));
     QCOMPARE(flows.run(&QuestionnaireFile::importQuestions), done);
     QCOMPARE(flows.store.QuestionCount(), questions);
-    QVERIFY2(flows.boxes.lastText().startsWith(summary), qPrintable(flows.boxes.lastText()));
+    const QString shown = flows.boxes.lastText() + QLatin1Char('\n') + flows.boxes.lastDetails();
+    QVERIFY2(shown.startsWith(summary), qPrintable(shown));
     QCOMPARE(flows.boxes.unexpected(), 0);
     if (done) {
         // A new questionnaire, unnamed and unsaved, showing its first question.
@@ -146,6 +152,45 @@ void TestExchangeFlows::exportQuestions()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("avant"));
     QCOMPARE(flows.boxes.unexpected(), 0);
+}
+
+// Questions in another format over the questionnaire's own file would lose it, whatever the
+// author answers to "replace?".
+void TestExchangeFlows::exportNeverReplacesTheQuestionnaire()
+{
+    Flows flows;
+    const QString quiz = flows.write(QStringLiteral("quiz.qcm"), QcmFile::read(QStringLiteral(NELO_EXAMPLES "/capitales.qcm")));
+    QVERIFY(flows.file.openNamed(quiz));
+    QVERIFY(QFile::link(quiz, flows.dir.filePath(QStringLiteral("lien.gift"))));
+    for (const QString &typed : {quiz, flows.dir.filePath(QStringLiteral("lien.gift"))}) {
+        flows.boxes.clear();
+        flows.dialogs.script(typed, 0);
+        // The answer the author would give to "replace?", were it asked.
+        flows.boxes.script(MessageAnswer::Ok);
+        QVERIFY(!flows.run(&QuestionnaireFile::exportQuestions));
+        QVERIFY2(flows.boxes.shown().first().text.contains(QStringLiteral("son propre fichier")), qPrintable(flows.boxes.lastText()));
+    }
+    QCOMPARE(QcmFile::read(quiz), QcmFile::read(QStringLiteral(NELO_EXAMPLES "/capitales.qcm")));
+}
+
+// A questionnaire received from someone else names a private file as its picture: the Moodle
+// XML file does not carry it, and the summary says why.
+void TestExchangeFlows::exportSaysWhichPicturesStayedOut()
+{
+    Flows flows;
+    const QString secret = flows.write(QStringLiteral("id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret\n");
+    QByteArray quiz = QcmFile::read(QStringLiteral(NELO_EXAMPLES "/capitales.qcm"));
+    quiz.replace("PICTURE drapeau-france.bmp", "PICTURE " + secret.toUtf8());
+    flows.store.Charge(flows.write(QStringLiteral("quiz.qcm"), quiz));
+    flows.dialogs.script(flows.dir.filePath(QStringLiteral("quiz.xml")), 2);
+    QVERIFY(flows.run(&QuestionnaireFile::exportQuestions));
+    QFile written(flows.dir.filePath(QStringLiteral("quiz.xml")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray xml = written.readAll();
+    QVERIFY(!xml.contains("secret") && !xml.contains(QByteArray("secret").toBase64()) && !xml.contains("<file"));
+    QCOMPARE(flows.boxes.lastText(), QStringLiteral("12 questions exportées ; 0 ignorées"));
+    QVERIFY2(flows.boxes.lastDetails().startsWith(QStringLiteral("Question 1 : l'image %1 n'est pas exportée. ").arg(secret)),
+             qPrintable(flows.boxes.lastDetails()));
 }
 
 QTEST_GUILESS_MAIN(TestExchangeFlows)
